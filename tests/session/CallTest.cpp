@@ -138,14 +138,46 @@ TEST(Call, KeepsOldContentsOnFailureAndReplacesThemOnSuccess) {
 
 TEST(Call, LetsConversionErrorsOutWithTheOutcomeInPlace) {
   std::string const reply = Envelope(
-      "<GetTablesResponse><tableDetails><table><table><tableIdentity>many</tableIdentity></table>"
-      "</table></tableDetails></GetTablesResponse>");
-  RawServer const server(Replies({HttpReply("200 OK", reply)}));
+      "<GetTablesResponse><tableDetails><table/><table><table><tableIdentity>many</tableIdentity>"
+      "</table></table></tableDetails></GetTablesResponse>");
+  RawServer const server(Replies({HttpReply("200 OK", kTablesReply), HttpReply("200 OK", reply)}));
+  auto const services = Connect(server.Url());
   GetTablesResponse response;
-  EXPECT_THROW(AskForTables(*Connect(server.Url()), &response), std::invalid_argument);
-  ASSERT_NE(response.GetServiceLayerResponse(), nullptr);
+  AskForTables(*services, &response);
+  auto const table = response.AccessTableDetails().at(0);
+  EXPECT_THROW(AskForTables(*services, &response), std::invalid_argument);
   EXPECT_EQ(response.GetServiceLayerResponse()->GetResponseMessage(), reply);
-  EXPECT_THAT(response.AccessTableDetails(), IsEmpty());
+  EXPECT_THAT(response.AccessTableDetails(), ElementsAre(table));
+}
+
+TEST(Call, KeepsARequestThatDoesNotParseBackAsItWasSent) {
+  RawServer const server(Replies({HttpReply("200 OK", kTablesReply)}));
+  GetTablesResponse response;
+  Connect(server.Url())
+      ->GetBrowseService()
+      ->GetGetTablesImpl()
+      ->RequestTables(TablesOf(std::string("a\0b", 3)), &response);
+  ASSERT_THAT(server.Requests(), SizeIs(1));
+  EXPECT_EQ(response.GetServiceLayerResponse()->GetRequestMessage(), BodyOf(server.Requests()[0]));
+  EXPECT_THAT(response.AccessTableDetails(), SizeIs(1));
+}
+
+TEST(Call, TellsThePasswordToNobody) {
+  RawServer const server(Replies(
+      {HttpReply("401 Unauthorized", "<html/>", "WWW-Authenticate: Basic realm=\"r\"\r\n")}));
+  KeepingLogger logger;
+  auto const services =
+      Connect(server.Url(), &logger, LumoSLAuth_Authenticated::CreateOne("D", "u", "s3cr3t"));
+  GetTablesResponse response;
+  auto const outcome = AskForTables(*services, &response);
+  EXPECT_THAT(server.Requests(), SizeIs(2));
+  EXPECT_EQ(outcome->GetResponseCode(), 401);
+  EXPECT_EQ(outcome->GetResponseMessage(), "<html/>");
+  ASSERT_THAT(logger.Lines(), SizeIs(2));
+  std::string const told = logger.Lines()[0].second + logger.Lines()[1].second +
+                           outcome->GetRequestMessage() + outcome->GetTransportError();
+  EXPECT_THAT(told, Not(HasSubstr("s3cr3t")));
+  EXPECT_THAT(told, Not(HasSubstr("RFx1OnMzY3IzdA")));  // D\u:s3cr3t
 }
 
 TEST(Call, EndsAsNoReplyWithoutASessionOrAServer) {
@@ -154,8 +186,10 @@ TEST(Call, EndsAsNoReplyWithoutASessionOrAServer) {
     RawServer const gone(Replies({""}));
     url = gone.Url();
   }
+  RawServer const server(Replies({HttpReply("200 OK", kTablesReply)}));
+  std::string const withPassword = "http://user:secret@127.0.0.1:" + std::to_string(server.Port());
   for (auto const& services :
-       {Connect(url), Connect("http://user:secret@127.0.0.1:1"), Connect("no url at all"),
+       {Connect(url), Connect(withPassword), Connect("no url at all"),
         SmartPtr<LumoServiceLayerServices>(new LumoServiceLayerServices(nullptr))}) {
     GetTablesResponse response;
     auto const outcome = AskForTables(*services, &response);
@@ -164,6 +198,7 @@ TEST(Call, EndsAsNoReplyWithoutASessionOrAServer) {
     EXPECT_EQ(outcome->GetErrorMessage(), "");
     EXPECT_EQ(outcome->GetTransportError().empty(), services->GetSession() == nullptr);
   }
+  EXPECT_EQ(server.Connections(), 0);
 }
 
 // ---------- whatever a server may answer
@@ -246,6 +281,10 @@ std::vector<OddReply> OddReplies() {
        kNoReply, 0, true},
       {"Silence", "", 500, kFailed, "", kNoReply},
       {"NotHttp", "SSH-2.0-OpenSSH_9.2\r\n\r\n", 500, kFailed, "", kNoReply},
+      {"CutInItsHeaders", "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\n", 500, kFailed, "",
+       kNoReply},
+      {"CutBehindItsStatus", "HTTP/1.1 200 OK\r\n", 500, kFailed, "", kNoReply},
+      {"ContinueAlone", "HTTP/1.1 100 Continue\r\n\r\n", 500, kFailed, "", kNoReply},
       {"HugeContentLength", "HTTP/1.1 200 OK\r\nContent-Length: 9000000000000000000\r\n\r\n<a/>",
        500, kFailed, "", kNoReply},
       {"HeaderFlood",
@@ -273,6 +312,8 @@ TEST_P(OddReplyTest, IsReportedAndNeverThrown) {
   EXPECT_EQ(outcome->GetResponseMessage(), reply.text);
   EXPECT_EQ(outcome->GetErrorMessage(), reply.fault);
   EXPECT_EQ(outcome->GetRequestMessage(), kTablesSent);
+  EXPECT_EQ(outcome->GetTransportError().empty(), reply.text != kFailed);
+  EXPECT_THAT(outcome->GetTransportError(), Not(HasSubstr("memory")));
   EXPECT_THAT(response.AccessTableDetails(), SizeIs(reply.tables));
   std::vector<std::string> const errors = logger.Errors();
   ASSERT_EQ(errors.empty(), reply.logPart.empty());
