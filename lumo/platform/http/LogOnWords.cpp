@@ -64,13 +64,6 @@ std::string_view WordAfter(std::string_view text, std::string_view start) {
   return text.substr(0, text.find(' '));
 }
 
-void AddTrouble(std::string_view remark, std::string& trouble) {
-  if (trouble.find(remark) != std::string::npos) return;
-  if (trouble.size() + remark.size() > kMaxTrouble) return;
-  if (!trouble.empty()) trouble += "; ";
-  trouble += remark;
-}
-
 /// From "... == 'http://user:password@host:port'". A remark that libcurl cut short has no quote at
 /// its end, and perhaps a password there.
 void NoteProxy(std::string_view variable, std::string_view remark, HttpReport& report) {
@@ -84,6 +77,13 @@ void NoteProxy(std::string_view variable, std::string_view remark, HttpReport& r
 }
 
 }  // namespace
+
+void AddTrouble(std::string_view remark, std::string& trouble) {
+  if (trouble.find(remark) != std::string::npos) return;
+  if (trouble.size() + remark.size() > kMaxTrouble) return;
+  if (!trouble.empty()) trouble += "; ";
+  trouble += remark;
+}
 
 void NoteOffers(std::string_view header, HttpLogOn& logOn) {
   constexpr std::string_view kServer = "WWW-Authenticate:";
